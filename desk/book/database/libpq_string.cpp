@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "host/text.h"
 
@@ -92,6 +93,12 @@ std::optional<std::string_view> TakeUpTo(std::string_view& text, std::string_vie
   return part;
 }
 
+/// The same, or all of `text` where there is no mark.
+std::string_view TakePart(std::string_view& text, std::string_view mark) {
+  if (const auto part = TakeUpTo(text, mark)) return *part;
+  return std::exchange(text, {});
+}
+
 /// Reads "scheme://user:password@host:port,host:port/database?key=value&key=value".
 class UriReader {
  public:
@@ -142,12 +149,7 @@ class UriReader {
     std::string names;
     std::string ports;
     while (!hosts.empty()) {
-      std::string_view one = hosts;
-      if (const auto before = TakeUpTo(hosts, ",")) {
-        one = *before;
-      } else {
-        hosts = {};
-      }
+      const std::string_view one = TakePart(hosts, ",");
       const std::size_t bracket = one.starts_with('[') ? one.find(']') : 0;
       if (bracket == std::string_view::npos) sound_ = false;
       const std::size_t colon = one.find(':', std::min(bracket, one.size()));
@@ -164,12 +166,7 @@ class UriReader {
 
   void ReadOptions(std::string_view options) {
     while (!options.empty()) {
-      std::string_view one = options;
-      if (const auto before = TakeUpTo(options, "&")) {
-        one = *before;
-      } else {
-        options = {};
-      }
+      std::string_view one = TakePart(options, "&");
       const auto key = TakeUpTo(one, "=");
       if (!key) {
         sound_ = false;
